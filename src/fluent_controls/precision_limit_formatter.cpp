@@ -20,7 +20,7 @@ bool digitsOnly(const QString &text)
 
 PrecisionLimitFormatter::PrecisionLimitFormatter(int scale, bool enableMinus)
     : m_scale(scale), m_enableMinus(enableMinus),
-      m_exp(QStringLiteral("^(([1-9]\\d*)|([0]))(\\.(\\d){0,%1})?$").arg(scale))
+      m_exp(QStringLiteral("^(([1-9]\\d*)|([0]))(\\.(\\d){0,%1})?$").arg(scale)), m_guard(scale > 0)
 {
 }
 
@@ -44,44 +44,18 @@ TextEditingValue PrecisionLimitFormatter::formatEditUpdate(const TextEditingValu
     m_notice.reset();
     const QString &before = oldValue.text;
     const QString &after = newValue.text;
-    if (after.isEmpty()) {
-        m_fractionAt.reset();
-        return {};
+    if (after.isEmpty() || after == before) {
+        m_guard.reset();
+        return after.isEmpty() ? TextEditingValue{} : newValue;
     }
-    // What the edit took out and put in: the texts agree before and after it.
-    const qsizetype shorter = std::min(before.size(), after.size());
-    qsizetype prefix = 0;
-    while (prefix < shorter && before[prefix] == after[prefix])
-        ++prefix;
-    qsizetype suffix = 0;
-    while (suffix < shorter - prefix && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
-        ++suffix;
-    const bool removed = before.size() - prefix - suffix > 0;
-    QString inserted = after.mid(prefix, after.size() - prefix - suffix);
-    if (inserted.isEmpty()) {
-        m_fractionAt.reset();
-        return newValue;
-    }
-    if (m_fractionAt && !removed && prefix == *m_fractionAt && precision_formatter_detail::digitsOnly(inserted)) {
+    const BNSeparatorGuard::Result guarded = m_guard.apply(before, after);
+    // Only a box of whole numbers refuses a separator as such; a second decimal mark is plainly no number.
+    if (guarded.refusal != BNSeparatorGuard::Refusal::none && m_scale == 0)
         m_notice = InputNotice::wholeNumbers;
+    if (guarded.refusal == BNSeparatorGuard::Refusal::fraction)
         return oldValue;
-    }
-    m_fractionAt.reset();
-
-    inserted.replace(u',', u'.');
-    if (m_scale == 0) {
-        if (const qsizetype at = inserted.indexOf(u'.'); at >= 0) {
-            // A separator typed last is a key: the digits that follow it are typed next. Pasted, the
-            // fraction came along and goes with it.
-            const bool typed = at == inserted.size() - 1;
-            inserted.truncate(at);
-            m_notice = InputNotice::wholeNumbers;
-            if (typed)
-                m_fractionAt = prefix + inserted.size();
-        }
-    }
-    const QString text = after.left(prefix) + inserted + after.right(suffix);
-    const int caret = int(prefix + inserted.size());
+    const QString &text = guarded.text;
+    const int caret = guarded.caret;
     const TextEditingValue value = text == after ? newValue : TextEditingValue{text, caret, caret};
     if (text == before)
         return oldValue;
@@ -90,7 +64,7 @@ TextEditingValue PrecisionLimitFormatter::formatEditUpdate(const TextEditingValu
         return value;
     // Decimals beyond the scale put in at the end are cut off there, and the box says so.
     const qsizetype point = text.indexOf(u'.');
-    if (m_scale > 0 && suffix == 0 && point >= 0 && text.size() - point - 1 > m_scale &&
+    if (m_scale > 0 && guarded.atEnd && point >= 0 && text.size() - point - 1 > m_scale &&
         precision_formatter_detail::digitsOnly(text.mid(point + 1))) {
         m_notice = InputNotice::decimals;
         const QString cut = text.left(point + 1 + m_scale);
@@ -107,5 +81,5 @@ std::optional<InputNotice> PrecisionLimitFormatter::takeNotice() const
 
 void PrecisionLimitFormatter::reset() const
 {
-    m_fractionAt.reset();
+    m_guard.reset();
 }

@@ -2,6 +2,7 @@
 // types.
 #pragma once
 
+#include "design/bn_separator_guard.h"
 #include "fluent_controls/text_input_filter.h"
 
 #include <QRegularExpression>
@@ -29,7 +30,7 @@ private:
     int m_scale;
     bool m_enableMinus;
     QRegularExpression m_exp;
-    // Where digits typed next are the fraction of a refused separator.
-    mutable std::optional<qsizetype> m_fractionAt;
+    // Keeps the digits around a separator the box does not take from joining.
+    BNSeparatorGuard m_guard;
     mutable std::optional<InputNotice> m_notice;
 };

@@ -3,13 +3,17 @@
 #include "app/bean/bind_print_options.h"
 #include "app/bean/print_option_bean.h"
 #include "app/bean/wrapper_row_bean.h"
+#include "app/utils/app_overlay.h"
 #include "app/utils/cache/cache_util.h"
+#include "app/utils/locale_text_util.h"
 #include "design/bn_num_input_formatter.h"
 #include "design/bn_text_controller.h"
+#include "design/bn_text_field.h"
 #include "views/device/set/device_set_input.h"
 #include "views/device/set/device_set_input_double.h"
 #include "views/device/set/device_set_input_int.h"
 #include "views/device/set/device_set_input_rules.h"
+#include "views/device/set/device_set_number_cell.h"
 
 #include "../app/app_test_env.h"
 
@@ -17,6 +21,8 @@
 
 #include <QHash>
 #include <QImage>
+#include <QLineEdit>
+#include <QTest>
 
 using Rules = DeviceSetInputRules;
 using Opt = std::optional<QString>;
@@ -65,6 +71,7 @@ TEST(DeviceSetInputRules, Decimals)
         const char *old, *typed, *shown;
     } typing[] = {
         {"", ".5", "0.5"}, {"1", "1.25", "1.25"}, {"1.25", "1.255", "1.25"}, {"1", "1a", "1"}, {"", "-1", "1"},
+        {"1", "1,", "1."}, {"", ",5", "0.5"}, {"", "1,5", "1.5"},
     };
     for (const auto &c : typing)
         EXPECT_EQ(Rules::typeDouble(c.old, c.typed), c.shown) << c.typed;
@@ -99,6 +106,67 @@ TEST(DeviceSetInput, CellFollowsTheUnitAndKeepsItsRange)
     decimal->tapUp();
     decimal->tapUp();
     EXPECT_EQ(controller.text(), "5.00");
+    EXPECT_TRUE(CacheUtil::setUnit(UnitType::mm));
+}
+
+// Typed key by key or pasted: an inch cell takes "." and "," alike as its decimal mark; a cell of whole
+// millimetres refuses either with the label setup dialog's hint and never joins the digits around it, so a
+// pasted 30.5 keeps its 30 as that dialog does.
+TEST(DeviceSetInput, DecimalMarkInInchesAndWholeMillimetresRefuseASeparator)
+{
+    app_test::dataRoot();
+    LocaleTextUtil::loadData();
+    QStringList toasts;
+    AppOverlay::setToastSink([&toasts](const QString &text) { toasts << text; });
+    const QString hint = LocaleTextUtil::text(QStringLiteral("hint_template_custom_whole_mm"));
+    ASSERT_FALSE(hint.isEmpty());
+    struct Case {
+        UnitType unit;
+        const char *before; // in the cell, the caret at its end
+        const char *put;
+        bool pasted; // else typed key by key
+        const char *shown;
+        bool hinted;
+    };
+    const std::vector<Case> cases = {
+        {UnitType::inch, "", "1,5", false, "1.5", false},
+        {UnitType::inch, "", "1,5", true, "1.5", false},
+        {UnitType::inch, "", "1.5", false, "1.5", false},
+        {UnitType::inch, "", "1.5", true, "1.5", false},
+        {UnitType::inch, "", ",25", false, "0.25", false},
+        {UnitType::inch, "1", ",5", true, "1.5", false},
+        {UnitType::inch, "1.5", ",", false, "1.5", false}, // a second mark is refused
+        {UnitType::mm, "", "1.5", false, "1", true},
+        {UnitType::mm, "", "1,5", false, "1", true},
+        {UnitType::mm, "", "1.5", true, "1", true},
+        {UnitType::mm, "", "30,5", true, "30", true},
+        {UnitType::mm, "3", ".7", true, "3", true},
+        {UnitType::mm, "", "12", false, "12", false},
+    };
+    for (const Case &c : cases) {
+        const std::string where = std::string(c.unit == UnitType::mm ? "mm \"" : "inch \"") + c.before + "\" + \"" +
+                                  c.put + (c.pasted ? "\" pasted" : "\" typed");
+        ASSERT_TRUE(CacheUtil::setUnit(c.unit));
+        BNTextController controller(QString::fromLatin1(c.before));
+        DeviceSetInput cell(-15, 15, &controller, QStringLiteral("Offset"));
+        auto *number = qobject_cast<DeviceSetNumberCell *>(cell.cell());
+        ASSERT_TRUE(number) << where;
+        QLineEdit *edit = number->field()->lineEdit();
+        ASSERT_TRUE(edit) << where;
+        edit->setCursorPosition(int(edit->text().size()));
+        toasts.clear();
+        if (c.pasted)
+            edit->insert(QString::fromLatin1(c.put));
+        else
+            QTest::keyClicks(edit, c.put);
+        EXPECT_EQ(controller.text(), QString::fromLatin1(c.shown)) << where;
+        EXPECT_EQ(toasts.contains(hint), c.hinted) << where;
+        // Deleting, then typing on, takes digits again.
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, "2");
+        EXPECT_EQ(controller.text(), QString::fromLatin1(c.shown).chopped(1) + "2") << where;
+    }
+    AppOverlay::setToastSink({});
     EXPECT_TRUE(CacheUtil::setUnit(UnitType::mm));
 }
 

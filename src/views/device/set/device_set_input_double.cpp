@@ -8,7 +8,7 @@ DeviceSetInputDouble::DeviceSetInputDouble(BNTextController *controller, double 
           controller, title,
           {&DeviceSetInputRules::typeDouble, [max](const QString &t) { return DeviceSetInputRules::upDouble(t, max); },
            [min](const QString &t) { return DeviceSetInputRules::downDouble(t, min); },
-           [min, max](const QString &t) { return DeviceSetInputRules::leaveDouble(t, min, max); }},
+           [min, max](const QString &t) { return DeviceSetInputRules::leaveDouble(t, min, max); }, true},
           parent)
 {
 }

@@ -7,7 +7,7 @@ DeviceSetInputInt::DeviceSetInputInt(BNTextController *controller, int min, int 
     : DeviceSetNumberCell(controller, title,
                           {&DeviceSetInputRules::typeInt, [max](const QString &t) { return DeviceSetInputRules::upInt(t, max); },
                            [min](const QString &t) { return DeviceSetInputRules::downInt(t, min); },
-                           [min, max](const QString &t) { return DeviceSetInputRules::leaveInt(t, min, max); }},
+                           [min, max](const QString &t) { return DeviceSetInputRules::leaveInt(t, min, max); }, false},
                           parent)
 {
 }

@@ -81,7 +81,10 @@ QString DeviceSetInputRules::leaveInt(const QString &text, int min, int max)
 QString DeviceSetInputRules::typeDouble(const QString &oldText, const QString &newText)
 {
     static const QRegularExpression refused(QStringLiteral("[^0-9.]"));
-    QString text = BNNumInputFormatter::formatEditUpdate({oldText, int(oldText.size())}, {newText, int(newText.size())})
+    // A "," is a decimal mark as much as a ".": dropped, "1,5" read 15.
+    QString marked = newText;
+    marked.replace(QLatin1Char(','), QLatin1Char('.'));
+    QString text = BNNumInputFormatter::formatEditUpdate({oldText, int(oldText.size())}, {marked, int(marked.size())})
                        .text;
     text.remove(refused);
     return text.size() > doubleMaxLength ? oldText : text;

@@ -20,7 +20,8 @@ public:
     // An empty or out-of-range text becomes the nearer bound.
     static QString leaveInt(const QString &text, int min, int max);
 
-    // Decimals in inches: up to 4 characters of digits and ".", after the number formatter.
+    // Decimals in inches: up to 4 characters of digits and "." (a "," is read as "."), after the number
+    // formatter.
     static QString typeDouble(const QString &oldText, const QString &newText);
     // Steps of 0.01, written with two decimals.
     static std::optional<QString> upDouble(const QString &text, double max);

@@ -1,5 +1,6 @@
 #include "views/device/set/device_set_number_cell.h"
 
+#include "app/utils/app_overlay.h"
 #include "app/utils/unit_util.h"
 #include "design/bn_step_row.h"
 #include "design/bn_text_controller.h"
@@ -12,16 +13,23 @@
 namespace {
 
 // The field refuses an edit the cell's rules turn back to the old text, and shows what they make of it.
+// The separator guard sees the edit first: "," is a decimal mark as much as "." and a separator the cell
+// does not take ends what is put in, so "1.5" typed into a cell of whole millimetres shows 1 with the hint,
+// never 15.
 class RuleValidator : public QValidator {
 public:
-    RuleValidator(BNTextController *controller, std::function<QString(const QString &, const QString &)> type)
-        : controller_(controller), type_(std::move(type))
+    RuleValidator(BNTextController *controller, const BNSeparatorGuard *guard, bool decimals,
+                  std::function<QString(const QString &, const QString &)> type)
+        : controller_(controller), guard_(guard), decimals_(decimals), type_(std::move(type))
     {
     }
     State validate(QString &input, int &pos) const override
     {
         const QString old = controller_ ? controller_->text() : QString();
-        const QString shown = type_(old, input);
+        const BNSeparatorGuard::Result guarded = guard_->apply(old, input);
+        if (guarded.refusal == BNSeparatorGuard::Refusal::separator && !decimals_)
+            AppOverlay::toastKey(QStringLiteral("hint_template_custom_whole_mm"));
+        const QString shown = type_(old, guarded.text);
         if (shown == old && input != old)
             return Invalid;
         if (shown != input)
@@ -32,6 +40,8 @@ public:
 
 private:
     QPointer<BNTextController> controller_;
+    const BNSeparatorGuard *guard_;
+    bool decimals_;
     std::function<QString(const QString &, const QString &)> type_;
 };
 
@@ -39,7 +49,8 @@ private:
 
 DeviceSetNumberCell::DeviceSetNumberCell(BNTextController *controller, const QString &title, Rules rules,
                                          QWidget *parent)
-    : QWidget(parent), controller_(controller), title_(title), rules_(std::move(rules)), box_(new DeviceSetFramedBox(this))
+    : QWidget(parent), controller_(controller), title_(title), rules_(std::move(rules)),
+      guard_(rules_.decimals), box_(new DeviceSetFramedBox(this))
 {
     setFixedHeight(kHeight);
     setMinimumWidth(240);
@@ -47,8 +58,9 @@ DeviceSetNumberCell::DeviceSetNumberCell(BNTextController *controller, const QSt
     options.controller = controller;
     options.textStyle.size = 12;
     options.textStyle.color = QColor::fromRgba(DeviceSetPpdPickCell::kTextColor);
-    options.inputFormatter = new RuleValidator(controller, rules_.type);
+    options.inputFormatter = new RuleValidator(controller, &guard_, rules_.decimals, rules_.type);
     options.onFocusLost = [this] {
+        guard_.reset();
         if (controller_)
             controller_->setText(rules_.leave(controller_->text()));
     };

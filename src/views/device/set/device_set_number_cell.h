@@ -2,6 +2,8 @@
 // with the typing, arrow and leaving rules of the cell's kind of number.
 #pragma once
 
+#include "design/bn_separator_guard.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -22,6 +24,8 @@ public:
         std::function<std::optional<QString>(const QString &)> up;
         std::function<std::optional<QString>(const QString &)> down;
         std::function<QString(const QString &)> leave;
+        // Whether the cell takes a decimal mark; a cell of whole numbers refuses a separator with a hint.
+        bool decimals;
     };
 
     DeviceSetNumberCell(BNTextController *controller, const QString &title, Rules rules, QWidget *parent = nullptr);
@@ -38,6 +42,8 @@ private:
     QPointer<BNTextController> controller_;
     QString title_;
     Rules rules_;
+    // Runs before the rules' typing, so that the digits around a separator the cell does not take never join.
+    BNSeparatorGuard guard_;
     QWidget *box_;
     BNTextField *field_;
 };

@@ -27,7 +27,8 @@ qint64 cents(double value)
 
 TemplateCustomInputState::TemplateCustomInputState(Kind kind, double min, double max, BNTextController *controller,
                                                    std::function<void()> onChange)
-    : kind_(kind), min_(min), max_(max), controller_(controller), onChange_(std::move(onChange))
+    : kind_(kind), min_(min), max_(max), controller_(controller), onChange_(std::move(onChange)),
+      guard_(kind == Kind::decimal)
 {
 }
 
@@ -121,7 +122,7 @@ bool TemplateCustomInputState::checkInputRange()
 
 void TemplateCustomInputState::focusNodeChange(bool hasFocus)
 {
-    fractionAt_.reset();
+    guard_.reset();
     if (hasFocus)
         return;
     if (checkInputRange() && rebuild)
@@ -130,57 +131,20 @@ void TemplateCustomInputState::focusNodeChange(bool hasFocus)
         onChange_();
 }
 
+// Characters the cell never takes go first; the separators stay for the guard to judge, so that the digits
+// around one the cell does not take never join: "30.5" in a whole-number cell would read 305, "2.5,3" in a
+// decimal one 2.53. A "," is a decimal mark as much as a ".": dropped, "2,5" read 25.
 QString TemplateCustomInputState::filter(const QString &typed) const
 {
-    static const QRegularExpression notDecimal(QStringLiteral("[^0-9.]"));
+    static const QRegularExpression notNumber(QStringLiteral("[^0-9.,]"));
+    QString put = typed;
+    put.remove(notNumber);
+    const BNSeparatorGuard::Result guarded = guard_.apply(text(), put);
+    if (guarded.refusal == BNSeparatorGuard::Refusal::separator && kind_ == Kind::whole && onRefusedSeparator)
+        onRefusedSeparator();
     if (kind_ == Kind::whole)
-        return wholeFilter(typed);
-    // A "," is as much a decimal mark as a "." (people type the one of their language): dropped, "2,5" read 25.
-    QString marked = typed;
-    marked.replace(QLatin1Char(','), QLatin1Char('.'));
-    QString text = BNNumInputFormatter::formatEditUpdate({}, {marked, int(marked.size())}).text;
-    return text.remove(notDecimal);
-}
-
-// A whole-number cell never joins the digits around a separator: "30.5" would read 305. So a separator
-// ends what is put in at that point, and digits typed right after a refused separator are its fraction and
-// dropped too, until the caret moves or something is deleted.
-QString TemplateCustomInputState::wholeFilter(const QString &typed) const
-{
-    static const QRegularExpression notWhole(QStringLiteral("[^0-9]"));
-    static const QRegularExpression separator(QStringLiteral("[.,]"));
-    const QString before = text();
-    // The field asks again about what it shows already: that is no edit.
-    if (typed == before)
-        return typed;
-    qsizetype prefix = 0;
-    const qsizetype shorter = std::min(before.size(), typed.size());
-    while (prefix < shorter && before[prefix] == typed[prefix])
-        ++prefix;
-    qsizetype suffix = 0;
-    while (suffix < shorter - prefix && before[before.size() - 1 - suffix] == typed[typed.size() - 1 - suffix])
-        ++suffix;
-    const bool removed = before.size() - prefix - suffix > 0;
-    QString inserted = typed.mid(prefix, typed.size() - prefix - suffix);
-
-    const bool digitsOnly = !inserted.isEmpty() && !inserted.contains(notWhole);
-    if (fractionAt_ && !removed && prefix == *fractionAt_ && digitsOnly) {
-        inserted.clear();
-    } else {
-        fractionAt_.reset();
-        const qsizetype at = inserted.indexOf(separator);
-        if (at >= 0) {
-            inserted = inserted.left(at).remove(notWhole);
-            // Typed, the next digits are its fraction; pasted, the fraction came with it.
-            if (at == typed.size() - prefix - suffix - 1)
-                fractionAt_ = prefix + inserted.size();
-            if (onRefusedSeparator)
-                onRefusedSeparator();
-        } else {
-            inserted.remove(notWhole);
-        }
-    }
-    return typed.left(prefix).remove(notWhole) + inserted + typed.right(suffix).remove(notWhole);
+        return guarded.text;
+    return BNNumInputFormatter::formatEditUpdate({}, {guarded.text, int(guarded.text.size())}).text;
 }
 
 void TemplateCustomInputState::onChange()

@@ -3,6 +3,8 @@
 // so the rules are tested without a screen.
 #pragma once
 
+#include "design/bn_separator_guard.h"
+
 #include <QPointer>
 #include <QString>
 
@@ -37,8 +39,9 @@ public:
     static QString checkedText(Kind kind, const QString &text, double min, double max);
     // Run on every focus change of the field; acts only when the field has lost the focus.
     void focusNodeChange(bool hasFocus);
-    // What the field shows after an edit: the characters the cell does not take are dropped. A whole-number
-    // cell takes no separator, and no fraction after one: "30.5" typed or pasted shows 30.
+    // What the field shows after an edit: the characters the cell does not take are dropped. A decimal cell
+    // takes "," as its mark as it takes "." ("2,5" shows 2.5) and no second mark; a whole-number cell takes no
+    // separator, and no fraction after one: "30.5" typed or pasted shows 30.
     QString filter(const QString &typed) const;
     // Told when a whole-number cell refused a "." or ",".
     std::function<void()> onRefusedSeparator;
@@ -48,7 +51,6 @@ public:
 
 private:
     std::optional<QString> step(int direction) const;
-    QString wholeFilter(const QString &typed) const;
     bool stepBy(int direction);
     // Tells the caller after a step, unless the text is empty or reads 0.
     void onChange();
@@ -59,6 +61,6 @@ private:
     double max_;
     QPointer<BNTextController> controller_;
     std::function<void()> onChange_;
-    // Where the digits of a fraction typed after a refused separator arrive; they are dropped there.
-    mutable std::optional<qsizetype> fractionAt_;
+    // Keeps the digits around a separator the cell does not take from joining.
+    BNSeparatorGuard guard_;
 };

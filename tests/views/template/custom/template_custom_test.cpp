@@ -268,6 +268,9 @@ TEST_F(TemplateCustomDecimalTest, DecimalMarkIsEitherSeparatorInAnInchCell)
         {"", "10,75", false, "10.75"},
         {"2", ",5", true, "2.5"},
         {"2", ",", false, "2."},
+        {"2.5", ",", false, "2.5"}, // a second mark is refused
+        {"2.5", ".", false, "2.5"},
+        {"", "2,5.3", true, ""},
     };
     for (const char *language : {"en_US", "de_DE", "ru_RU"}) {
         EXPECT_TRUE(AppSettings::language.set(QString::fromLatin1(language)));

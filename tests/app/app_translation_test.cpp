@@ -49,7 +49,7 @@ TEST(AppTranslationTables, ElevenLanguagesInTableOrder)
 TEST(AppTranslationTables, EveryTableHoldsExactlyTheListedKeys)
 {
     const QStringList keys = listedKeys();
-    ASSERT_EQ(keys.size(), 780);
+    ASSERT_EQ(keys.size(), 783);
     const QSet<QString> listed(keys.begin(), keys.end());
     ASSERT_EQ(listed.size(), keys.size());
     ASSERT_FALSE(AppTranslation::translations().isEmpty());

@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <QHash>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QImage>
 #include <QLineEdit>
 #include <QTest>
@@ -165,6 +167,49 @@ TEST(DeviceSetInput, DecimalMarkInInchesAndWholeMillimetresRefuseASeparator)
         QTest::keyClick(edit, Qt::Key_Backspace);
         QTest::keyClicks(edit, "2");
         EXPECT_EQ(controller.text(), QString::fromLatin1(c.shown).chopped(1) + "2") << where;
+    }
+    AppOverlay::setToastSink({});
+    EXPECT_TRUE(CacheUtil::setUnit(UnitType::mm));
+}
+
+// Leaving a cell takes its number back within the bounds and says so beside it; an empty cell takes its
+// minimum without a word.
+TEST(DeviceSetInput, ANumberTakenBackWithinItsBoundsIsSaid)
+{
+    app_test::dataRoot();
+    LocaleTextUtil::loadData();
+    QStringList toasts;
+    AppOverlay::setToastSink([&toasts](const QString &text) { toasts << text; });
+    const auto text = [](const char *key, const char *bound) {
+        return LocaleTextUtil::text(QString::fromLatin1(key)).arg(QString::fromLatin1(bound));
+    };
+    struct Case {
+        UnitType unit;
+        double min, max;
+        const char *typed;
+        const char *left;
+        QString said; // empty: no word
+    };
+    const std::vector<Case> cases = {
+        {UnitType::mm, -15, 15, "20", "15", text("hint_number_at_most", "15")},
+        {UnitType::mm, 5, 15, "3", "5", text("hint_number_at_least", "5")},
+        {UnitType::mm, -15, 15, "7", "7", {}},
+        {UnitType::mm, -15, 15, "", "-15", {}},
+        {UnitType::inch, 0, 5, "5.5", "5.00", text("hint_number_at_most", "5.00")},
+        {UnitType::inch, 0.5, 5, "0.2", "0.50", text("hint_number_at_least", "0.50")},
+        {UnitType::inch, 0, 5, "2,5", "2.5", {}},
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(CacheUtil::setUnit(c.unit));
+        BNTextController controller;
+        DeviceSetInput cell(c.min, c.max, &controller, QStringLiteral("Offset"));
+        QLineEdit *edit = qobject_cast<DeviceSetNumberCell *>(cell.cell())->field()->lineEdit();
+        QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+        toasts.clear();
+        QFocusEvent leave(QEvent::FocusOut);
+        QApplication::sendEvent(edit, &leave);
+        EXPECT_EQ(controller.text(), QString::fromLatin1(c.left)) << c.typed;
+        EXPECT_EQ(toasts, c.said.isEmpty() ? QStringList() : QStringList{c.said}) << c.typed;
     }
     AppOverlay::setToastSink({});
     EXPECT_TRUE(CacheUtil::setUnit(UnitType::mm));

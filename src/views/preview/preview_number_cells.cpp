@@ -5,6 +5,7 @@
 #include "design/bn_click.h"
 #include "design/bn_dialog_helper.h"
 #include "design/bn_retire.h"
+#include "design/bn_separator_guard.h"
 #include "design/bn_step_row.h"
 #include "design/bn_text_controller.h"
 #include "design/bn_text_field.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QValidator>
 #include <QVBoxLayout>
 
@@ -26,26 +28,39 @@ constexpr int kBoxHeight = 32;
 constexpr int kNumBoxWidth = 120;
 constexpr int kRangeFieldWidth = 65;
 
+QString cappedText(int limit)
+{
+    return LocaleTextUtil::text(QStringLiteral("print_count_at_most")).arg(limit);
+}
+
 // Whatever is typed or pasted keeps only its digits, up to a length, and a number above what the job
-// takes becomes that limit there and then (the field's owner says so).
+// takes becomes that limit there and then; a separator ends what is put in, and the digits typed right
+// after it are its fraction and go too, so "2.5" is never 25. The field's owner says either.
 class DigitsValidator : public QValidator {
 public:
-    DigitsValidator(int maxLength, std::function<int()> limit, std::function<void(int)> onCapped)
-        : maxLength_(maxLength), limit_(std::move(limit)), onCapped_(std::move(onCapped))
+    DigitsValidator(BNTextController *controller, int maxLength, std::function<int()> limit,
+                    std::function<void(const QString &)> say)
+        : controller_(controller), maxLength_(maxLength), limit_(std::move(limit)), say_(std::move(say))
     {
     }
     State validate(QString &input, int &pos) const override
     {
+        const BNSeparatorGuard::Result guarded = guard_.apply(controller_ ? controller_->text() : QString(), input);
+        // Said again for each digit of the fraction kept out: the word stays while nothing is taken.
+        if (guarded.refusal != BNSeparatorGuard::Refusal::none && say_)
+            say_(LocaleTextUtil::text(QStringLiteral("hint_whole_numbers_only")));
+        if (guarded.text != input)
+            pos = guarded.caret;
         QString digits;
-        for (const QChar c : input)
+        for (const QChar c : guarded.text)
             if (c.isDigit() && c.unicode() < 128 && (maxLength_ < 0 || digits.size() < maxLength_))
                 digits += c;
         const int limit = limit_ ? limit_() : 0;
         if (const auto capped = PreviewNumberRules::capped(digits, limit)) {
             digits = *capped;
             pos = int(digits.size());
-            if (onCapped_)
-                onCapped_(limit);
+            if (say_)
+                say_(cappedText(limit));
         }
         if (digits != input) {
             pos = std::min(pos, int(digits.size()));
@@ -53,11 +68,15 @@ public:
         }
         return Acceptable;
     }
+    // A new round of typing: a separator refused before no longer counts.
+    void reset() const { guard_.reset(); }
 
 private:
+    QPointer<BNTextController> controller_;
     int maxLength_;
     std::function<int()> limit_;
-    std::function<void(int)> onCapped_;
+    std::function<void(const QString &)> say_;
+    BNSeparatorGuard guard_{false};
 };
 
 // The white framed box around a field and its arrows.
@@ -79,7 +98,7 @@ protected:
 // A field with its up and down arrows in a framed box of the given width.
 QWidget *fieldBox(BNTextController *controller, int maxLength, int width, std::function<void(bool up)> onArrow,
                   BNTextField *&field, std::function<void()> onEdited, std::function<void()> onLeave,
-                  std::function<int()> limit, std::function<void(int)> onCapped)
+                  std::function<int()> limit, std::function<void(const QString &)> say)
 {
     auto *box = new FieldBox;
     box->setFixedSize(width, kBoxHeight);
@@ -87,12 +106,17 @@ QWidget *fieldBox(BNTextController *controller, int maxLength, int width, std::f
     options.controller = controller;
     options.textStyle.size = 12;
     options.textStyle.color = QColor::fromRgba(0xFF484A4D);
-    options.inputFormatter = new DigitsValidator(maxLength, std::move(limit), std::move(onCapped));
+    auto *validator = new DigitsValidator(controller, maxLength, std::move(limit), std::move(say));
+    options.inputFormatter = validator;
     options.onChanged = [onEdited = std::move(onEdited)](const QString &) {
         if (onEdited)
             onEdited();
     };
-    options.onFocusLost = std::move(onLeave);
+    options.onFocusLost = [validator, onLeave = std::move(onLeave)] {
+        validator->reset();
+        if (onLeave)
+            onLeave();
+    };
     field = new BNTextField(options);
     BNStepRow::layOut(box, field, {.margins = {8, 0, 5, 0}, .spacing = 2, .arrowGap = 2, .onStep = std::move(onArrow)});
     return box;
@@ -118,11 +142,6 @@ QVBoxLayout *cellColumn(QWidget *cell, const QString &title, QLabel *&notice)
     return column;
 }
 
-QString cappedText(int limit)
-{
-    return LocaleTextUtil::text(QStringLiteral("print_count_at_most")).arg(limit);
-}
-
 } // namespace
 
 PreviewNumCell::PreviewNumCell(const QString &title, BNTextController *controller, std::function<void()> onChange,
@@ -143,9 +162,9 @@ PreviewNumCell::PreviewNumCell(const QString &title, BNTextController *controlle
                                       onChange_();
                               },
                               [this] { checkInput(); }, [] { return PreviewNumberRules::maximum; },
-                              [this](int limit) {
+                              [this](const QString &said) {
                                   capped_ = true;
-                                  notice_->setText(cappedText(limit));
+                                  notice_->setText(said);
                                   notice_->show();
                               }));
     row_->addStretch(1);
@@ -244,9 +263,9 @@ PreviewRangeCell::PreviewRangeCell(int range, int rangeMax, BNTextController *fr
     };
     // Neither field goes beyond the last page (row, serial value) the job prints.
     const auto limit = [this] { return rangeMax_; };
-    const auto onCapped = [this](int cap) {
+    const auto onCapped = [this](const QString &said) {
         capped_ = true;
-        notice_->setText(cappedText(cap));
+        notice_->setText(said);
         notice_->show();
     };
     // Moving from one field to the other is not leaving the cell.

@@ -1,5 +1,8 @@
 // PDF page editors: the count cells' rules, one answer per finish with the counts and the apply-to-all choice,
 // and the automatic split's spacings, its detection off the UI thread and boxes that move with the page.
+#include "app/generated/app_translation.h"
+#include "app/utils/app_overlay.h"
+#include "app/utils/locale_util.h"
 #include "design/bn_button.h"
 #include "design/bn_click.h"
 #include "design/bn_dialog_card.h"
@@ -134,6 +137,41 @@ TEST(ImageEditPdfNumCell, ArrowsAndLeavingKeepTheCountBetweenZeroAndTen)
     QTest::mouseClick(cell->downArrow(), Qt::LeftButton);
     EXPECT_EQ(text.text(), QStringLiteral("1"));
     EXPECT_EQ(changes, 6);
+}
+
+// A count of pieces is whole: "1.5" or "1,5", typed key by key or pasted, gives 1 and says why, never 15.
+TEST(ImageEditPdfNumCell, DecimalMarkEndsTheCountAndIsSaid)
+{
+    QStringList toasts;
+    AppOverlay::setToastSink([&toasts](const QString &text) { toasts << text; });
+    const QString hint = AppTranslation::text(QStringLiteral("hint_whole_numbers_only"), LocaleUtil::currentLocale());
+    struct Case {
+        const char *before; // in the cell, the caret at its end
+        const char *put;
+        bool pasted; // else typed key by key
+        const char *shown;
+        bool said;
+    };
+    const Case cases[] = {
+        {"", "1.5", false, "1", true}, {"", "1,5", false, "1", true}, {"", "1.5", true, "1", true},
+        {"", "1,5", true, "1", true},  {"3", ".7", true, "3", true},  {"", "12", false, "12", false},
+    };
+    for (const Case &c : cases) {
+        const std::string where = std::string("\"") + c.before + "\" + \"" + c.put + (c.pasted ? "\" pasted" : "\" typed");
+        BNTextController text(QString::fromLatin1(c.before));
+        QWidget window;
+        auto *cell = new ImageEditPdfNumCell(QStringLiteral("Horizontal"), &text, {}, &window);
+        QLineEdit *field = cell->field()->lineEdit();
+        field->setCursorPosition(int(field->text().size()));
+        toasts.clear();
+        if (c.pasted)
+            field->insert(QString::fromLatin1(c.put));
+        else
+            QTest::keyClicks(field, QString::fromLatin1(c.put));
+        EXPECT_EQ(text.text(), QString::fromLatin1(c.shown)) << where;
+        EXPECT_EQ(toasts.contains(hint), c.said) << where;
+    }
+    AppOverlay::setToastSink({});
 }
 
 TEST_F(ImageEditPdfDialogs, CropGridAnswersOnceWithItsCountsAndChoice)

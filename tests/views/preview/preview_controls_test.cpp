@@ -2,6 +2,7 @@
 // collate box show, the zoom steps, the page bar's pictures, and the label image turned, flipped and
 // clipped as it is drawn.
 #include "app/utils/current_printer.h"
+#include "app/utils/locale_text_util.h"
 #include "support/edit_printer.h"
 #include "views/preview/preview_cells.h"
 #include "views/preview/preview_frame.h"
@@ -18,6 +19,7 @@
 
 #include "preview_test_support.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTest>
@@ -303,6 +305,49 @@ TEST_F(PreviewCells, FieldsCorrectTheirTextOnlyWhenTheFocusLeaves)
     copies.setText(QStringLiteral("10000"));
     copiesCell->tapUp();
     EXPECT_EQ(copies.text(), "10000");
+}
+
+// Counts are whole: a separator, typed key by key or pasted, ends what is put in with the word beside the
+// cell, and the digits after it never join the count ("2.5" copies are 2, not 25).
+TEST_F(PreviewCells, DecimalMarkEndsACountAndIsSaidBesideIt)
+{
+    const QString said = LocaleTextUtil::text(QStringLiteral("hint_whole_numbers_only"));
+    ASSERT_FALSE(said.isEmpty());
+    struct Case {
+        bool range; // the range's first field, else the copies
+        const char *put;
+        bool pasted; // else typed key by key
+        const char *shown;
+        bool noticed;
+    };
+    const Case cases[] = {
+        {false, "2.5", false, "2", true}, {false, "2,5", false, "2", true}, {false, "30.5", true, "30", true},
+        {false, "30,5", true, "30", true}, {true, "3,5", false, "3", true}, {true, "3.5", true, "3", true},
+        {false, "25", false, "25", false},
+    };
+    for (const Case &c : cases) {
+        const std::string where = std::string(c.range ? "range \"" : "copies \"") + c.put + (c.pasted ? "\" pasted" : "\" typed");
+        BNTextController copies, from, to;
+        auto *column = new QWidget(host.get());
+        auto *layout = new QVBoxLayout(column);
+        auto *copiesCell = new PreviewNumCell(QStringLiteral("copies"), &copies, {});
+        auto *range = new PreviewRangeCell(2, 100, &from, &to, {}, {});
+        layout->addWidget(copiesCell);
+        layout->addWidget(range);
+        column->show();
+        QLineEdit *edit = c.range ? range->fromField()->lineEdit() : copiesCell->field()->lineEdit();
+        QLabel *notice = c.range ? range->notice() : copiesCell->notice();
+        if (c.pasted)
+            edit->insert(QString::fromLatin1(c.put));
+        else
+            QTest::keyClicks(edit, QString::fromLatin1(c.put));
+        EXPECT_EQ((c.range ? from : copies).text(), QString::fromLatin1(c.shown)) << where;
+        EXPECT_EQ(notice->isVisibleTo(column), c.noticed) << where;
+        if (c.noticed) {
+            EXPECT_EQ(notice->text(), said) << where;
+        }
+        delete column;
+    }
 }
 
 TEST_F(PreviewCells, PrinterCellsHideTheSettingsOfAnUnusablePrinterAndMarkAConnectedBluetoothOne)

@@ -5,6 +5,7 @@
 #include "design/bn_step_row.h"
 #include "design/bn_text_controller.h"
 #include "design/bn_text_field.h"
+#include "views/device/set/device_set_bound_notice.h"
 #include "views/device/set/device_set_ppd_pick_cell.h"
 
 #include <QPainter>
@@ -61,8 +62,14 @@ DeviceSetNumberCell::DeviceSetNumberCell(BNTextController *controller, const QSt
     options.inputFormatter = new RuleValidator(controller, &guard_, rules_.decimals, rules_.type);
     options.onFocusLost = [this] {
         guard_.reset();
-        if (controller_)
-            controller_->setText(rules_.leave(controller_->text()));
+        if (!controller_)
+            return;
+        // A number taken back within the bounds is said, never changed silently.
+        const QString typed = controller_->text();
+        const QString left = rules_.leave(typed);
+        controller_->setText(left);
+        if (const std::optional<QString> said = DeviceSetBoundNotice::said(typed, left))
+            AppOverlay::toast(*said);
     };
     field_ = new BNTextField(options, box_);
     BNStepRow::layOut(box_, field_, {.margins = {10, 0, 5, 0}, .unit = UnitUtil::localName(), .onStep = [this](bool up) {

@@ -5,6 +5,7 @@
 #include "design/bn_step_row.h"
 #include "design/bn_text_controller.h"
 #include "design/bn_text_field.h"
+#include "views/device/set/device_set_bound_notice.h"
 #include "views/device/set/device_set_ppd_pick_cell.h"
 
 #include <QPainter>
@@ -91,7 +92,15 @@ TemplateCustomNumberCell::TemplateCustomNumberCell(TemplateCustomInputState::Kin
     options.maxLength = args.maxLength;
     options.textStyle.size = 14;
     options.inputFormatter = new FilterValidator(&state_);
-    options.onFocusLost = [this] { state_.focusNodeChange(false); };
+    // A number taken back within the bounds is said, never changed silently.
+    options.onFocusLost = [this, controller = QPointer<BNTextController>(args.controller)] {
+        const QString typed = controller ? controller->text() : QString();
+        state_.focusNodeChange(false);
+        if (!controller)
+            return;
+        if (const std::optional<QString> said = DeviceSetBoundNotice::said(typed, controller->text()))
+            AppOverlay::toast(*said);
+    };
     field_ = new BNTextField(options, box);
     showsUnit_ = args.showUnit;
     BNStepRow::layOut(box, field_,

@@ -26,6 +26,8 @@
 #include "views/template/custom/template_custom_right_bar.h"
 #include "views/template/custom/template_custom_util.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -295,6 +297,41 @@ TEST_F(TemplateCustomDecimalTest, DecimalMarkIsEitherSeparatorInAnInchCell)
                 << where.toStdString();
         }
     }
+}
+
+// Leaving a cell takes its number back within the bounds and says so; an empty cell takes its minimum
+// without a word.
+TEST_F(TemplateCustomDecimalTest, ANumberTakenBackWithinItsBoundsIsSaid)
+{
+    BNTextController whole, decimal;
+    TemplateCustomInputInt width(1, 999, true, "Width", {}, 4, &whole, {});
+    TemplateCustomInputDouble inches(0.39, 39.33, "Width", {}, 5, &decimal, {});
+    const auto leave = [this](TemplateCustomNumberCell &cell, const char *typed) {
+        QLineEdit *edit = cell.field()->lineEdit();
+        edit->clear();
+        QTest::keyClicks(edit, QString::fromLatin1(typed));
+        toastTexts.clear();
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(edit, &out);
+    };
+    const auto said = [](const char *key, const char *bound) {
+        return QStringList{LocaleTextUtil::text(QString::fromLatin1(key)).arg(QString::fromLatin1(bound))};
+    };
+    leave(width, "1200");
+    EXPECT_EQ(whole.text(), "999");
+    EXPECT_EQ(toastTexts, said("hint_number_at_most", "999"));
+    leave(width, "0");
+    EXPECT_EQ(whole.text(), "1");
+    EXPECT_EQ(toastTexts, said("hint_number_at_least", "1"));
+    leave(width, "30");
+    EXPECT_EQ(whole.text(), "30");
+    EXPECT_TRUE(toastTexts.isEmpty());
+    leave(width, "");
+    EXPECT_EQ(whole.text(), "1");
+    EXPECT_TRUE(toastTexts.isEmpty()) << "an empty cell takes its minimum without a word";
+    leave(inches, "40,5");
+    EXPECT_EQ(decimal.text(), "39.33");
+    EXPECT_EQ(toastTexts, said("hint_number_at_most", "39.33"));
 }
 
 // --- controller ---

@@ -1,7 +1,9 @@
 #include "views/image/edit/pdf/image_edit_pdf_num_cell.h"
 
 #include "app/net/net_string_null_extension.h"
+#include "app/utils/app_overlay.h"
 #include "design/bn_button.h"
+#include "design/bn_separator_guard.h"
 #include "design/bn_step_row.h"
 #include "design/bn_style.h"
 #include "design/bn_text_controller.h"
@@ -9,7 +11,9 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QRegularExpressionValidator>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QValidator>
 
 namespace {
 
@@ -37,6 +41,33 @@ protected:
 private:
     QString text_;
     BNTextStyle style_;
+};
+
+// Up to two digits. A separator ends what is put in and the digits typed right after it are its fraction,
+// so "1.5" is never 15; the cell says why.
+class CountValidator : public QValidator {
+public:
+    explicit CountValidator(BNTextController *controller) : controller_(controller) {}
+    State validate(QString &input, int &pos) const override
+    {
+        static const QRegularExpression twoDigits(QStringLiteral("^[0-9]{0,2}$"));
+        const BNSeparatorGuard::Result guarded = guard_.apply(controller_ ? controller_->text() : QString(), input);
+        if (guarded.refusal == BNSeparatorGuard::Refusal::separator)
+            AppOverlay::toastKey(QStringLiteral("hint_whole_numbers_only"));
+        if (!twoDigits.match(guarded.text).hasMatch())
+            return Invalid;
+        if (guarded.text != input) {
+            input = guarded.text;
+            pos = guarded.caret;
+        }
+        return Acceptable;
+    }
+    // A new round of typing: a separator refused before no longer counts.
+    void reset() const { guard_.reset(); }
+
+private:
+    QPointer<BNTextController> controller_;
+    BNSeparatorGuard guard_{false};
 };
 
 } // namespace
@@ -87,12 +118,16 @@ ImageEditPdfNumCell::ImageEditPdfNumCell(const QString &label, BNTextController 
     options.maxLength = 2;
     options.textStyle.size = 12;
     options.textStyle.color = QColor::fromRgba(kTextColor);
-    options.inputFormatter = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")));
+    auto *validator = new CountValidator(controller);
+    options.inputFormatter = validator;
     options.onChanged = [this](const QString &) {
         if (onChange_)
             onChange_();
     };
-    options.onFocusLost = [this] { checkInput(); };
+    options.onFocusLost = [this, validator] {
+        validator->reset();
+        checkInput();
+    };
     field_ = new BNTextField(options);
     const BNStepRow::Arrows arrows = BNStepRow::layOut(
         box, field_, {.margins = {8, 0, 5, 0}, .spacing = 2, .arrowGap = 2, .onStep = [this](bool up) {

@@ -78,8 +78,12 @@ TemplateCustomNumberCell::TemplateCustomNumberCell(TemplateCustomInputState::Kin
     : QWidget(parent), state_(kind, args.min, args.max, args.controller, args.onChange)
 {
     state_.rebuild = [this] { update(); };
-    if (kind == TemplateCustomInputState::Kind::whole && args.showUnit)
-        state_.onRefusedSeparator = [] { AppOverlay::toastKey(QStringLiteral("hint_template_custom_whole_mm")); };
+    // A refused separator is said: a length is in whole millimetres, a count in whole numbers.
+    if (kind == TemplateCustomInputState::Kind::whole) {
+        const QString hint = args.showUnit ? QStringLiteral("hint_template_custom_whole_mm")
+                                           : QStringLiteral("hint_whole_numbers_only");
+        state_.onRefusedSeparator = [hint] { AppOverlay::toastKey(hint); };
+    }
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);

@@ -242,13 +242,13 @@ TEST_F(TemplateCustomDecimalTest, AWholeMillimetreCellNeverJoinsTheDigitsAroundA
         EXPECT_EQ(text.text(), QString::fromLatin1(c.shown).chopped(1) + "7") << c.language << " " << c.put;
     }
 
-    // A column count takes whole numbers without the hint about millimetres.
+    // A column count takes whole numbers and says so, without the hint about millimetres.
     BNTextController columns;
     TemplateCustomInputInt count(1, 20, false, "Columns", {}, 2, &columns, {});
     toastTexts.clear();
     QTest::keyClicks(count.field()->lineEdit(), "2.5");
     EXPECT_EQ(columns.text(), "2");
-    EXPECT_TRUE(toastTexts.isEmpty());
+    EXPECT_EQ(toastTexts, QStringList{LocaleTextUtil::text(QStringLiteral("hint_whole_numbers_only"))});
 }
 
 // An inch cell takes "." and "," alike as its decimal mark, whatever the language: "2,5" is 2.5, never 25.

@@ -98,11 +98,14 @@ TemplateCustomNumberCell::TemplateCustomNumberCell(TemplateCustomInputState::Kin
     options.inputFormatter = new FilterValidator(&state_);
     // A number taken back within the bounds is said, never changed silently.
     options.onFocusLost = [this, controller = QPointer<BNTextController>(args.controller)] {
-        const QString typed = controller ? controller->text() : QString();
+        // The change the check hands on may rebuild the page and delete this cell, and this function with
+        // it: nothing of either is touched after it, only these copies.
+        const QPointer<BNTextController> held = controller;
+        const QString typed = held ? held->text() : QString();
         state_.focusNodeChange(false);
-        if (!controller)
+        if (!held)
             return;
-        if (const std::optional<QString> said = DeviceSetBoundNotice::said(typed, controller->text()))
+        if (const std::optional<QString> said = DeviceSetBoundNotice::said(typed, held->text()))
             AppOverlay::toast(*said);
     };
     field_ = new BNTextField(options, box);

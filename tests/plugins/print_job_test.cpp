@@ -503,12 +503,14 @@ TEST_F(PrintJob, ACancelledJobHoldsThePrinterUntilItsPageIsWrittenWhole)
     ASSERT_TRUE(waitUntil([&] {
         if (second)
             return true;
+        // Read before asking: a job taken may write its first page before it answers.
+        const QByteArray sentBefore = received();
         QFuture<PrintOutcome> attempt = manager.doPrintTemplate(1, 1, 0, {}, {page}, 0, 0, false);
         if (attempt.isFinished() && attempt.result().reason == tr("dialog_waiting")) {
             ++refused;
             return false;
         }
-        sentWhenTaken = received();
+        sentWhenTaken = sentBefore;
         second = attempt;
         return true;
     }));

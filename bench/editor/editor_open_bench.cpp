@@ -24,14 +24,23 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The road label's three elements again and again over its face, each with its own id, place and content.
-QByteArray largeLabel(int elements)
+// The road label as its file holds it; none when the file cannot be read.
+std::optional<Json> roadLabel()
 {
     QFile file(QStringLiteral(ROAD_LABEL));
     if (!file.open(QIODevice::ReadOnly))
-        return {};
+        return std::nullopt;
     const QByteArray text = file.readAll();
-    Json label = Json::parse(text.constData(), text.constData() + text.size());
+    return Json::parse(text.constData(), text.constData() + text.size());
+}
+
+// The road label's three elements again and again over its face, each with its own id, place and content.
+QByteArray largeLabel(int elements)
+{
+    std::optional<Json> read = roadLabel();
+    if (!read)
+        return {};
+    Json &label = *read;
     const Json kinds = label["templates"];
     Json templates = Json::array();
     for (int i = 0; i < elements; ++i) {
@@ -120,11 +129,10 @@ BENCHMARK(OpenLargeLabel)->ArgName("elements")->Arg(2000)->Iterations(3)->UseMan
 // The road label with `count` members this version does not know at the end of its first element.
 QByteArray labelWithUnknownMembers(int count)
 {
-    QFile file(QStringLiteral(ROAD_LABEL));
-    if (!file.open(QIODevice::ReadOnly))
+    std::optional<Json> read = roadLabel();
+    if (!read)
         return {};
-    const QByteArray text = file.readAll();
-    Json label = Json::parse(text.constData(), text.constData() + text.size());
+    Json &label = *read;
     const QByteArray first = QByteArray::fromStdString(label["templates"][0].dump());
     QByteArray compact = QByteArray::fromStdString(label.dump());
     const qsizetype at = compact.indexOf(first);
